@@ -1,0 +1,90 @@
+#include "main/invio_inps.h"
+#include "main/risposta_soap.h"
+
+#include "doppi/doppi.h"
+
+#include <gtest/gtest.h>
+
+namespace meravo {
+namespace {
+
+const std::string traccia = "*   Trying 127.0.0.1:8443...\r\n> POST /x HTTP/1.1\r\n"
+                            "> Authorization: Basic bWVkaWNvOnNlZ3JldGE=\r\n< HTTP/1.1 200 OK\r\n";
+
+struct Esito {
+    bool riuscito;
+    std::string protocollo;
+    std::vector<prova::MessaggiRegistrati::Voce> messaggi;
+};
+
+Esito interpreta(const std::string& risposta) {
+    prova::MessaggiRegistrati m;
+    std::string protocollo = "vecchio";
+    const bool ok = interpreta_risposta_invio(risposta, m, protocollo);
+    return {ok, protocollo, m.mostrati};
+}
+
+TEST(RispostaInvio, RicevutaInQualsiasiMaiuscolo) {
+    const auto e = interpreta(
+        traccia + "<soapenv:Envelope xmlns:soapenv='http://schemas.xmlsoap.org/soap/envelope/'>"
+                  "<soapenv:Body><esito>RicevutaOk</esito><idCertificato> 2024A123 "
+                  "</idCertificato></soapenv:Body></soapenv:Envelope>\r\n");
+    EXPECT_TRUE(e.riuscito);
+    EXPECT_EQ(e.protocollo, "2024A123");
+    EXPECT_TRUE(e.messaggi.empty());
+}
+
+TEST(RispostaInvio, RegoleDiErroreGuastoEMessaggi) {
+    const std::string busta = "<soapenv:Envelope xmlns:soapenv='s'><soapenv:Body>";
+    const std::string fine = "</soapenv:Body></soapenv:Envelope>";
+    const struct {
+        std::string risposta;
+        std::string messaggio;
+        Icona icona;
+        std::string protocollo;
+    } casi[] = {
+        {busta +
+             "<errore><tipoErrore>1</tipoErrore><descrizione>a</descrizione></errore>"
+             "<x><errore><descrizione>b</descrizione></errore></x><errore/>" +
+             fine,
+         "Impossibile stampare il certificato per i seguenti motivi:\r\na\r\nb", Icona::nessuna,
+         "\r\na\r\nb"},
+        {busta + "<errore><descrizione>perch\xC3\xA8</descrizione></errore>" + fine,
+         "Impossibile stampare il certificato per i seguenti motivi:\r\nperch\xE8", Icona::nessuna,
+         "\r\nperch\xE8"},
+        {busta + "<non chiuso>" + fine, "Impossibile interpretare il messaggio di risposta!",
+         Icona::esclamazione, "vecchio"},
+        {busta + "<ricevutaOK/>", "Impossibile interpretare il messaggio di risposta!",
+         Icona::esclamazione, "vecchio"},
+        {"curl: (7) Failed to connect", "Impossibile stabilire una connessione!",
+         Icona::esclamazione, "vecchio"},
+        {"", "Impossibile stabilire una connessione!", Icona::esclamazione, "vecchio"},
+        {"<env:Envelope xmlns:env='e'><env:Body><env:Fault><faultcode>x</faultcode>"
+         "<faultstring>Accesso negato</faultstring></env:Fault></env:Body></env:Envelope>",
+         "Impossibile stabilire una connessione: Accesso negato", Icona::esclamazione, "vecchio"},
+        {"<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>",
+         "Impossibile interpretare il messaggio di risposta!", Icona::esclamazione, "vecchio"},
+        {"<env:Envelope xmlns:env='e'><env:Body>", "Impossibile stabilire una connessione!",
+         Icona::esclamazione, "vecchio"},
+    };
+    for (const auto& c : casi) {
+        const auto e = interpreta(traccia + c.risposta);
+        EXPECT_FALSE(e.riuscito) << c.risposta;
+        ASSERT_EQ(e.messaggi.size(), 1U) << c.risposta;
+        EXPECT_EQ(e.messaggi[0].testo, c.messaggio);
+        EXPECT_EQ(e.messaggi[0].icona, c.icona);
+        EXPECT_EQ(e.messaggi[0].titolo, "Meravo");
+        EXPECT_EQ(e.protocollo, c.protocollo);
+    }
+}
+
+TEST(RispostaInvio, LaCopiaSuDiscoNonPortaLeCredenziali) {
+    const auto copia = senza_credenziali(traccia + "<soapenv/>");
+    EXPECT_EQ(copia.find("bWVkaWNv"), std::string::npos);
+    EXPECT_NE(copia.find("> Authorization: ***\r\n< HTTP/1.1 200 OK\r\n<soapenv/>"),
+              std::string::npos);
+    EXPECT_EQ(senza_credenziali("a\nb"), "a\nb");
+}
+
+} // namespace
+} // namespace meravo
