@@ -12,70 +12,50 @@ namespace {
 const std::string traccia = "*   Trying 127.0.0.1:8443...\r\n> POST /x HTTP/1.1\r\n"
                             "> Authorization: Basic bWVkaWNvOnNlZ3JldGE=\r\n< HTTP/1.1 200 OK\r\n";
 
-struct Esito {
-    bool riuscito;
-    std::string protocollo;
-    std::vector<prova::MessaggiRegistrati::Voce> messaggi;
-};
-
-Esito interpreta(const std::string& risposta) {
-    prova::MessaggiRegistrati m;
-    std::string protocollo = "vecchio";
-    const bool ok = interpreta_risposta_invio(risposta, m, protocollo);
-    return {ok, protocollo, m.mostrati};
-}
-
-TEST(RispostaInvio, RicevutaInQualsiasiMaiuscolo) {
-    const auto e = interpreta(
-        traccia + "<soapenv:Envelope xmlns:soapenv='http://schemas.xmlsoap.org/soap/envelope/'>"
-                  "<soapenv:Body><esito>RicevutaOk</esito><idCertificato> 2024A123 "
-                  "</idCertificato></soapenv:Body></soapenv:Envelope>\r\n");
-    EXPECT_TRUE(e.riuscito);
-    EXPECT_EQ(e.protocollo, "2024A123");
-    EXPECT_TRUE(e.messaggi.empty());
-}
-
-TEST(RispostaInvio, RegoleDiErroreGuastoEMessaggi) {
+TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
     const std::string busta = "<soapenv:Envelope xmlns:soapenv='s'><soapenv:Body>";
     const std::string fine = "</soapenv:Body></soapenv:Envelope>";
+    const std::string motivi = "Impossibile stampare il certificato per i seguenti motivi:";
+    const std::string interpretare = "Impossibile interpretare il messaggio di risposta!";
+    const std::string connessione = "Impossibile stabilire una connessione!";
     const struct {
-        std::string risposta;
-        std::string messaggio;
-        Icona icona;
-        std::string protocollo;
+        std::string risposta, messaggio, protocollo; // no message: a receipt
     } casi[] = {
+        {busta + "<esito>RicevutaOk</esito><idCertificato> 2024A123 </idCertificato>" + fine +
+             "\r\n",
+         "", "2024A123"},
         {busta +
              "<errore><tipoErrore>1</tipoErrore><descrizione>a</descrizione></errore>"
              "<x><errore><descrizione>b</descrizione></errore></x><errore/>" +
              fine,
-         "Impossibile stampare il certificato per i seguenti motivi:\r\na\r\nb", Icona::nessuna,
-         "\r\na\r\nb"},
+         motivi + "\r\na\r\nb", "\r\na\r\nb"},
         {busta + "<errore><descrizione>perch\xC3\xA8</descrizione></errore>" + fine,
-         "Impossibile stampare il certificato per i seguenti motivi:\r\nperch\xE8", Icona::nessuna,
-         "\r\nperch\xE8"},
-        {busta + "<non chiuso>" + fine, "Impossibile interpretare il messaggio di risposta!",
-         Icona::esclamazione, "vecchio"},
-        {busta + "<ricevutaOK/>", "Impossibile interpretare il messaggio di risposta!",
-         Icona::esclamazione, "vecchio"},
-        {"curl: (7) Failed to connect", "Impossibile stabilire una connessione!",
-         Icona::esclamazione, "vecchio"},
-        {"", "Impossibile stabilire una connessione!", Icona::esclamazione, "vecchio"},
+         motivi + "\r\nperch\xE8", "\r\nperch\xE8"},
+        {busta + "<non chiuso>" + fine, interpretare, "vecchio"},
+        {busta + "<ricevutaOK/>", interpretare, "vecchio"},
+        {"curl: (7) Failed to connect", connessione, "vecchio"},
+        {"", connessione, "vecchio"},
         {"<env:Envelope xmlns:env='e'><env:Body><env:Fault><faultcode>x</faultcode>"
          "<faultstring>Accesso negato</faultstring></env:Fault></env:Body></env:Envelope>",
-         "Impossibile stabilire una connessione: Accesso negato", Icona::esclamazione, "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>",
-         "Impossibile interpretare il messaggio di risposta!", Icona::esclamazione, "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body>", "Impossibile stabilire una connessione!",
-         Icona::esclamazione, "vecchio"},
+         "Impossibile stabilire una connessione: Accesso negato", "vecchio"},
+        {"<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>", interpretare, "vecchio"},
+        {"<env:Envelope xmlns:env='e'><env:Body>", connessione, "vecchio"},
     };
     for (const auto& c : casi) {
-        const auto e = interpreta(traccia + c.risposta);
-        EXPECT_FALSE(e.riuscito) << c.risposta;
-        ASSERT_EQ(e.messaggi.size(), 1U) << c.risposta;
-        EXPECT_EQ(e.messaggi[0].testo, c.messaggio);
-        EXPECT_EQ(e.messaggi[0].icona, c.icona);
-        EXPECT_EQ(e.messaggi[0].titolo, "Meravo");
-        EXPECT_EQ(e.protocollo, c.protocollo);
+        prova::MessaggiRegistrati m;
+        std::string protocollo = "vecchio";
+        EXPECT_EQ(interpreta_risposta_invio(traccia + c.risposta, m, protocollo),
+                  c.messaggio.empty())
+            << c.risposta;
+        EXPECT_EQ(protocollo, c.protocollo);
+        ASSERT_EQ(m.mostrati.size(), c.messaggio.empty() ? 0U : 1U) << c.risposta;
+        if (!c.messaggio.empty()) {
+            EXPECT_EQ(m.mostrati[0].testo, c.messaggio);
+            // The service's own reasons are plain text; what the module could not read warns.
+            EXPECT_EQ(m.mostrati[0].icona,
+                      c.messaggio.starts_with(motivi) ? Icona::nessuna : Icona::esclamazione);
+            EXPECT_EQ(m.mostrati[0].titolo, "Meravo");
+        }
     }
 }
 
@@ -104,13 +84,13 @@ TEST(DocumentoSoap, ElementiInOrdineDiDocumentoAQualsiasiProfondita) {
     EXPECT_EQ(d->testi_figli("e", "d"), (std::vector<std::string>{"p", "q"}));
 
     // Nested far deeper than any stack could follow: read, not a crash.
-    constexpr int livelli = 1000000;
+    constexpr std::size_t livelli = 1000000;
     std::string profondo = "<r>";
-    for (int i = 0; i < livelli; ++i) {
+    for (std::size_t i = 0; i < livelli; ++i) {
         profondo += "<a>";
     }
     profondo += "<id>3</id>";
-    for (int i = 0; i < livelli; ++i) {
+    for (std::size_t i = 0; i < livelli; ++i) {
         profondo += "</a>";
     }
     const auto p = DocumentoSoap::carica(profondo + "<id>4</id></r>");
