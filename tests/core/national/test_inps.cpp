@@ -1,7 +1,11 @@
 #include "national/invio_inps.h"
+#include "national/richiesta_annullamento.h"
+#include "national/richiesta_inps.h"
 #include "national/risposta_annullamento.h"
 #include "national/risposta_inps.h"
+#include "national/trasporto_inps.h"
 #include "text/documento_soap.h"
+#include "text/xml.h"
 
 #include "doppi/doppi.h"
 
@@ -10,15 +14,116 @@
 namespace meravo {
 namespace {
 
+DatiRichiestaInvio completa() {
+    return {
+        "PINB64",   "030",    "308", "CFB64",      "Via Roma 1",
+        "20121",    "Milano", "MI",  "c/o Rossi",  "Via Po 2",
+        "",         "Monza",  "MB",  "05/01/2024", "05/01/2024",
+        "1/2/2024", 1,        2,     "487.1",      "Dolore \"acuto\" & 'febbre' <38\xB0 > ieri"};
+}
+
+TEST(RichiestaInps, RigaPerRigaConLeRigheCondizionali) {
+    EXPECT_EQ(componi_richiesta_invio(completa()),
+              prova::documento_atteso(MERAVO_ATTESI "/richiesta_invio.xml"));
+
+    auto d = completa();
+    d.nominativo_via = "  ";
+    d.codice_diagnosi = "";
+    auto r = componi_richiesta_invio(d);
+    EXPECT_EQ(r.find("indirizzoDiReperibilita"), std::string::npos);
+    EXPECT_EQ(r.find("codiceDiagnosi"), std::string::npos);
+    EXPECT_NE(r.find("noteDiagnosi"), std::string::npos);
+
+    d = completa();
+    d.nominativo = "";
+    d.note_diagnosi = " ";
+    d.opt_visita = d.opt_tipo = 0;
+    r = componi_richiesta_invio(d);
+    EXPECT_EQ(r.find("<cognome"), std::string::npos);
+    EXPECT_EQ(r.find("noteDiagnosi"), std::string::npos);
+    for (const auto* parte : {"<indirizzo xmlns", ">A</visita>", ">I</tipoCertificato>"}) {
+        EXPECT_NE(r.find(parte), std::string::npos) << parte;
+    }
+}
+
+TEST(RichiestaInps, DateEdEscape) {
+    EXPECT_EQ(data_iso(" 31/12/2024 "), "2024-12-31");
+    EXPECT_EQ(data_iso("1/2/2024"), "");
+    EXPECT_EQ(data_iso(""), "");
+    EXPECT_EQ(testo::escape_xml("a'b\x01\x80\xE8\tc\r\n"), "a&apos;b &#8364;&#232;\tc&#13;\n");
+}
+
+TEST(RichiestaAnnullamento, ValoriSempreInEscape) {
+    const std::string pin = "a'b\"c", cf = "<CF&>", id = "ID\xE8 1";
+    const auto richiesta = componi_richiesta_annullamento(pin, cf, id);
+    // Nothing typed can close an attribute of the request or its command-line quoting.
+    EXPECT_EQ(richiesta.find('"'), std::string::npos);
+    const auto documento = DocumentoSoap::carica(richiesta);
+    ASSERT_TRUE(documento.has_value()) << richiesta;
+    EXPECT_EQ(documento->testo_primo("pincodeMedico"), pin);
+    EXPECT_EQ(documento->testo_primo("codiceFiscaleLavoratore"), cf);
+    EXPECT_EQ(documento->testo_primo("idCertificato"), id);
+    EXPECT_EQ(componi_richiesta_annullamento("P", "C", "1"),
+              prova::documento_atteso(MERAVO_ATTESI "/richiesta_annullamento.xml"));
+}
+
+TEST(TrasportoInps, RigheDiComando) {
+#ifdef _WIN32
+    const std::filesystem::path p = "C:\\Program Files\\Meravo";
+    const std::string s = "C:\\Program Files\\Meravo\\Sogei\\";
+    const std::string curl = "Curl", openssl = "openssl.exe";
+#else
+    const std::filesystem::path p = "/opt/Meravo Studio";
+    const std::string s = "/opt/Meravo Studio/Sogei/";
+    const std::string curl = "curl", openssl = "openssl";
+#endif
+    DatiCurl d{p, false, "medico:1", "pa\\ss \"word\"\n", "https://h/x", "<a b='1'>\r\n</a>"};
+    EXPECT_EQ(riga_comando_curl(d, p / "Sogei" / "credenziali.cfg", p / "Sogei" / "richiesta.xml"),
+              "\"" + s + curl + "\" --verbose --connect-timeout 20 --max-time 120 --cacert \"" + s +
+                  "mirservice_produzione.pem\" --basic --config \"" + s +
+                  "credenziali.cfg\" --url https://h/x --data-binary \"@" + s + "richiesta.xml\"");
+    EXPECT_EQ(configurazione_curl(d), "user = \"medico:1:pa\\\\ss \\\"word\\\"\\n\"\n");
+    d.modo_test = true;
+    EXPECT_NE(riga_comando_curl(d, "c", "r").find("mirCa.pem\" --basic"), std::string::npos);
+    EXPECT_EQ(riga_comando_cifra(p, p / "Sogei" / "stringa.txt", p / "Sogei" / "stringa.enc"),
+              "\"" + s + openssl + "\" rsautl -encrypt -in \"" + s + "stringa.txt\" -out \"" + s +
+                  "stringa.enc\" -inkey \"" + s + "SanitelCF.cer\" -certin -pkcs");
+    EXPECT_EQ(riga_comando_base64(p, p / "Sogei" / "stringa.enc", p / "Sogei" / "stringa.enc.b64"),
+              "\"" + s + openssl + "\" base64 -base64 -e  -out \"" + s +
+                  "stringa.enc.b64\" -in \"" + s + "stringa.enc\"");
+}
+
 const std::string traccia = "*   Trying 127.0.0.1:8443...\r\n> POST /x HTTP/1.1\r\n"
                             "> Authorization: Basic bWVkaWNvOnNlZ3JldGE=\r\n< HTTP/1.1 200 OK\r\n";
+const std::string interpretare = "Impossibile interpretare il messaggio di risposta!";
+const std::string connessione = "Impossibile stabilire una connessione!";
+
+// An answer read by `leggi` over the protocol "vecchio", the doctor answering `domanda` when
+// asked: its result, the protocol it leaves and the one message it shows (none: empty). The
+// service's reasons and the questions are plain text; what the module could not read warns.
+void verifica_risposta(const std::function<bool(Messaggi&, std::string&)>& leggi,
+                       const std::string& caso, bool esito, const std::string& messaggio,
+                       const std::string& protocollo, std::optional<Risposta> domanda = {}) {
+    prova::MessaggiRegistrati m;
+    m.risposte = {domanda.value_or(Risposta::no)};
+    std::string p = "vecchio";
+    EXPECT_EQ(leggi(m, p), esito) << caso;
+    EXPECT_EQ(p, protocollo) << caso;
+    ASSERT_EQ(m.mostrati.size(), messaggio.empty() ? 0U : 1U) << caso;
+    if (!messaggio.empty()) {
+        const bool motivi =
+            domanda || messaggio.find("per i seguenti motivi:") != std::string::npos;
+        EXPECT_EQ(m.mostrati[0].testo, messaggio);
+        EXPECT_EQ(m.mostrati[0].icona, motivi ? Icona::nessuna : Icona::esclamazione) << caso;
+        EXPECT_EQ(m.mostrati[0].pulsanti, domanda ? Pulsanti::si_no : Pulsanti::ok) << caso;
+        EXPECT_EQ(m.mostrati[0].titolo, "Meravo");
+    }
+}
 
 TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
     const std::string busta = "<soapenv:Envelope xmlns:soapenv='s'><soapenv:Body>";
     const std::string fine = "</soapenv:Body></soapenv:Envelope>";
     const std::string motivi = "Impossibile stampare il certificato per i seguenti motivi:";
-    const std::string interpretare = "Impossibile interpretare il messaggio di risposta!";
-    const std::string connessione = "Impossibile stabilire una connessione!";
     const std::string credenziali =
         "Il servizio INPS ha rifiutato il nome utente o la password (errore HTTP ";
     const std::string verifica = "): verificare le credenziali INPS del medico e riprovare.";
@@ -55,20 +160,11 @@ TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
          "Il servizio INPS ha dato una risposta inattesa (errore HTTP 404).", "vecchio"},
     };
     for (const auto& c : casi) {
-        prova::MessaggiRegistrati m;
-        std::string protocollo = "vecchio";
-        EXPECT_EQ(interpreta_risposta_invio(traccia + c.risposta, m, protocollo),
-                  c.messaggio.empty())
-            << c.risposta;
-        EXPECT_EQ(protocollo, c.protocollo);
-        ASSERT_EQ(m.mostrati.size(), c.messaggio.empty() ? 0U : 1U) << c.risposta;
-        if (!c.messaggio.empty()) {
-            EXPECT_EQ(m.mostrati[0].testo, c.messaggio);
-            // The service's own reasons are plain text; what the module could not read warns.
-            EXPECT_EQ(m.mostrati[0].icona,
-                      c.messaggio.starts_with(motivi) ? Icona::nessuna : Icona::esclamazione);
-            EXPECT_EQ(m.mostrati[0].titolo, "Meravo");
-        }
+        verifica_risposta(
+            [&](Messaggi& m, std::string& p) {
+                return interpreta_risposta_invio(traccia + c.risposta, m, p);
+            },
+            c.risposta, c.messaggio.empty(), c.messaggio, c.protocollo);
     }
 }
 
@@ -138,8 +234,6 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
     const std::string gia_annullato =
         "Certificato gi\xE0 annullato su server centrale. Eliminarlo in locale?";
     const std::string motivi = "Impossibile eliminare il certificato per i seguenti motivi:";
-    const std::string interpretare = "Impossibile interpretare il messaggio di risposta!";
-    const std::string connessione = "Impossibile stabilire una connessione!";
     const std::string fault = "<env:Envelope xmlns:env='s'><env:Body><env:Fault><faultcode>"
                               "env:Server</faultcode><faultstring>Archivio non scrivibile"
                               "</faultstring></env:Fault></env:Body></env:Envelope>";
@@ -184,25 +278,11 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
         {"curl: (7) Failed to connect to 127.0.0.1", {}, false, connessione, ""},
     };
     for (const auto& c : casi) {
-        prova::MessaggiRegistrati messaggi;
-        if (c.domanda) {
-            messaggi.risposte = {*c.domanda};
-        }
-        std::string protocollo = "vecchio";
-        EXPECT_EQ(interpreta_risposta_annullamento(c.risposta, messaggi, protocollo), c.atteso)
-            << c.risposta;
-        EXPECT_EQ(protocollo, c.protocollo) << c.risposta;
-        ASSERT_EQ(messaggi.mostrati.size(), c.messaggio.empty() ? 0U : 1U) << c.risposta;
-        if (!c.messaggio.empty()) {
-            const auto& m = messaggi.mostrati[0];
-            // Service errors are plain text; what the module could not read is a warning.
-            const bool avviso =
-                c.messaggio.starts_with("Impossibile stabilire") || c.messaggio == interpretare;
-            EXPECT_EQ(m.testo, c.messaggio);
-            EXPECT_EQ(m.icona, avviso ? Icona::esclamazione : Icona::nessuna) << c.risposta;
-            EXPECT_EQ(m.pulsanti, c.domanda ? Pulsanti::si_no : Pulsanti::ok) << c.risposta;
-            EXPECT_EQ(m.titolo, titolo_predefinito);
-        }
+        verifica_risposta(
+            [&](Messaggi& m, std::string& p) {
+                return interpreta_risposta_annullamento(c.risposta, m, p);
+            },
+            c.risposta, c.atteso, c.messaggio, c.protocollo, c.domanda);
     }
 }
 
