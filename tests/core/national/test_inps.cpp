@@ -70,20 +70,25 @@ TEST(TrasportoInps, RigheDiComando) {
 #ifdef _WIN32
     const std::filesystem::path p = "C:\\Program Files\\Meravo";
     const std::string s = "C:\\Program Files\\Meravo\\Sogei\\";
-    const std::string curl = "Curl", openssl = "openssl.exe";
+    const std::string curl = "Curl", openssl = "openssl.exe", l = s + "lavoro-1\\", capath;
 #else
     const std::filesystem::path p = "/opt/Meravo Studio";
     const std::string s = "/opt/Meravo Studio/Sogei/";
-    const std::string curl = "curl", openssl = "openssl";
+    const std::string curl = "curl", openssl = "openssl", l = s + "lavoro-1/";
+    const std::string capath = " --capath \"" + s + "lavoro-1\"";
 #endif
     DatiCurl d{p, false, "medico:1", "pa\\ss \"word\"\n", "https://h/x", "<a b='1'>\r\n</a>"};
-    EXPECT_EQ(riga_comando_curl(d, p / "Sogei" / "credenziali.cfg", p / "Sogei" / "richiesta.xml"),
-              "\"" + s + curl + "\" --verbose --connect-timeout 20 --max-time 120 --cacert \"" + s +
-                  "mirservice_produzione.pem\" --basic --config \"" + s +
-                  "credenziali.cfg\" --url https://h/x --data-binary \"@" + s + "richiesta.xml\"");
+    EXPECT_EQ(riga_comando_curl(d, p / "Sogei" / "lavoro-1"),
+              "\"" + s + curl +
+                  "\" -q --verbose --silent --show-error --globoff --http1.1 --proto =https "
+                  "--connect-timeout 20 --max-time 180 --max-filesize 8388608 --cacert \"" +
+                  s + "mirservice_produzione.pem\"" + capath + " --basic --config \"" + l +
+                  "credenziali.cfg\" --url https://h/x --data-binary \"@" + l +
+                  "richiesta.xml\" --output \"" + l + "risposta.xml\" --stderr \"" + l +
+                  "traccia.txt\" --write-out %{http_code}");
     EXPECT_EQ(configurazione_curl(d), "user = \"medico:1:pa\\\\ss \\\"word\\\"\\n\"\n");
     d.modo_test = true;
-    EXPECT_NE(riga_comando_curl(d, "c", "r").find("mirCa.pem\" --basic"), std::string::npos);
+    EXPECT_NE(riga_comando_curl(d, "c").find("mirCa.pem\""), std::string::npos);
     EXPECT_EQ(riga_comando_cifra(p, p / "Sogei" / "stringa.txt", p / "Sogei" / "stringa.enc"),
               "\"" + s + openssl + "\" rsautl -encrypt -in \"" + s + "stringa.txt\" -out \"" + s +
                   "stringa.enc\" -inkey \"" + s + "SanitelCF.cer\" -certin -pkcs");
@@ -92,16 +97,60 @@ TEST(TrasportoInps, RigheDiComando) {
                   "stringa.enc.b64\" -in \"" + s + "stringa.enc\"");
 }
 
-const std::string traccia = "*   Trying 127.0.0.1:8443...\r\n> POST /x HTTP/1.1\r\n"
-                            "> Authorization: Basic bWVkaWNvOnNlZ3JldGE=\r\n< HTTP/1.1 200 OK\r\n";
+TEST(TrasportoInps, CartellaDiLavoroNuovaPrivataERimossa) {
+    namespace fs = std::filesystem;
+    prova::CartellaTemporanea c;
+    c.scrivi("bersaglio", "intatto");
+    fs::path cartella;
+    {
+        const CartellaDiLavoro lavoro(c.percorso());
+        cartella = lavoro.percorso();
+        ASSERT_EQ(cartella.parent_path(), c.percorso());
+        // Whatever is at a work file's name is neither followed nor overwritten.
+        fs::copy_file(c.percorso() / "bersaglio", lavoro["presente"]);
+        EXPECT_FALSE(lavoro.scrivi("presente", "segreto"));
+        EXPECT_EQ(prova::CartellaTemporanea::leggi_file(lavoro["presente"]), "intatto");
+        EXPECT_TRUE(lavoro.scrivi("nuovo", "segreto"));
+#ifndef _WIN32
+        fs::create_symlink(c.percorso() / "bersaglio", lavoro["collegamento"]);
+        EXPECT_FALSE(lavoro.scrivi("collegamento", "segreto"));
+        EXPECT_EQ(fs::status(cartella).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(fs::status(lavoro["nuovo"]).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+#endif
+    }
+    EXPECT_FALSE(fs::exists(cartella));
+    EXPECT_EQ(c.leggi("bersaglio"), "intatto");
+    // Where no folder can be made, the user's temporary folder takes it.
+    const CartellaDiLavoro altrove(c.percorso() / "bersaglio" / "Sogei");
+    EXPECT_TRUE(fs::equivalent(altrove.percorso().parent_path(), fs::temp_directory_path()));
+}
+
 const std::string interpretare = "Impossibile interpretare il messaggio di risposta!";
 const std::string connessione = "Impossibile stabilire una connessione!";
 
+// An exchange as the transport gives it back: the body, the HTTP status, curl's exit status, and
+// a trace that shows the request sent or not.
+RispostaServizio scambio(std::string corpo, std::optional<int> stato = 200, int uscita = 0,
+                         bool partita = true) {
+    return {std::move(corpo), partita ? "> POST /x HTTP/1.1\r\n" : "*   Trying 127.0.0.1...\r\n",
+            stato, uscita};
+}
+std::string ignoto(const std::string& strada, const std::string& motivo, const std::string& dopo) {
+    return "Esito " + strada + " sconosciuto (" + motivo +
+           "): la richiesta \xE8 partita ma la risposta del servizio INPS non \xE8 arrivata.\r\n"
+           "Il certificato potrebbe essere gi\xE0 " +
+           dopo;
+}
+const std::string invio_ignoto =
+    "registrato all'INPS: prima di inviarlo di nuovo, verificare sul portale INPS se risulta "
+    "emesso.";
+
 // An answer read by `leggi` over the protocol "vecchio", the doctor answering `domanda` when
-// asked: its result, the protocol it leaves and the one message it shows (none: empty). The
+// asked: its outcome, the protocol it leaves and the one message it shows (none: empty). The
 // service's reasons and the questions are plain text; what the module could not read warns.
-void verifica_risposta(const std::function<bool(Messaggi&, std::string&)>& leggi,
-                       const std::string& caso, bool esito, const std::string& messaggio,
+void verifica_risposta(const std::function<EsitoInvio(Messaggi&, std::string&)>& leggi,
+                       const std::string& caso, EsitoInvio esito, const std::string& messaggio,
                        const std::string& protocollo, std::optional<Risposta> domanda = {}) {
     prova::MessaggiRegistrati m;
     m.risposte = {domanda.value_or(Risposta::no)};
@@ -119,67 +168,77 @@ void verifica_risposta(const std::function<bool(Messaggi&, std::string&)>& leggi
     }
 }
 
-TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
+TEST(RispostaInvio, RicevutaErroriGuastiEsitiIgnotiERisposteIlleggibili) {
     const std::string busta = "<soapenv:Envelope xmlns:soapenv='s'><soapenv:Body>";
     const std::string fine = "</soapenv:Body></soapenv:Envelope>";
     const std::string motivi = "Impossibile stampare il certificato per i seguenti motivi:";
     const std::string credenziali =
         "Il servizio INPS ha rifiutato il nome utente o la password (errore HTTP ";
     const std::string verifica = "): verificare le credenziali INPS del medico e riprovare.";
+    const std::string cut = busta + "<ricevutaOK><idCertificato>2024";
+    RispostaServizio lunga;
+    lunga.troppo_lunga = true;
+    using enum EsitoInvio;
     const struct {
-        std::string risposta, messaggio, protocollo; // no message: a receipt
+        RispostaServizio risposta;
+        std::string messaggio, protocollo; // no message: a receipt
+        EsitoInvio esito;
     } casi[] = {
-        {busta + "<esito>RicevutaOk</esito><idCertificato> 2024A123 </idCertificato>" + fine +
-             "\r\n",
-         "", "2024A123"},
-        {busta +
-             "<errore><tipoErrore>1</tipoErrore><descrizione>a</descrizione></errore>"
-             "<x><errore><descrizione>b</descrizione></errore></x><errore/>" +
-             fine,
-         motivi + "\r\na\r\nb", "\r\na\r\nb"},
-        {busta + "<errore><descrizione>perch\xC3\xA8</descrizione></errore>" + fine,
-         motivi + "\r\nperch\xE8", "\r\nperch\xE8"},
-        {busta + "<non chiuso>" + fine, interpretare, "vecchio"},
-        {busta + "<ricevutaOK/>", interpretare, "vecchio"},
-        {"curl: (7) Failed to connect", connessione, "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body><env:Fault><faultcode>x</faultcode>"
-         "<faultstring>Accesso negato</faultstring></env:Fault></env:Body></env:Envelope>",
-         "Impossibile stabilire una connessione: Accesso negato", "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>", interpretare, "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body>", connessione, "vecchio"},
+        {scambio(busta +
+                 "<r:RicevutaOk xmlns:r='r'><r:idCertificato> 2024A123 </r:idCertificato>"
+                 "</r:RicevutaOk>" +
+                 fine + "\r\n"),
+         "", "2024A123", riuscito},
+        // A refusal that names the receipt, a receipt without its identifier.
+        {scambio(busta +
+                 "<ricevutaKO><errore><descrizione>ricevutaOK negata</descrizione>"
+                 "</errore></ricevutaKO>" +
+                 fine),
+         motivi + "\r\nricevutaOK negata", "\r\nricevutaOK negata", rifiutato},
+        {scambio(busta + "<ricevutaOK><idCertificato> </idCertificato></ricevutaOK>" + fine),
+         motivi, "", rifiutato},
+        {scambio(busta +
+                 "<errore><tipoErrore>1</tipoErrore><descrizione>a</descrizione></errore>"
+                 "<x><errore><descrizione>b</descrizione></errore></x><errore/>" +
+                 fine),
+         motivi + "\r\na\r\nb", "\r\na\r\nb", rifiutato},
+        {scambio(busta + "<errore><descrizione>perch\xC3\xA8</descrizione></errore>" + fine),
+         motivi + "\r\nperch\xE8", "\r\nperch\xE8", rifiutato},
+        {scambio(busta + "<non chiuso>" + fine), interpretare, "vecchio", rifiutato},
+        {scambio(busta + "<ricevutaOK/>"), interpretare, "vecchio", rifiutato},
+        {scambio("", {}, 7, false), connessione, "vecchio", rifiutato},
+        {scambio("", {}, 28, false), connessione, "vecchio", rifiutato}, // no connection in time
+        {scambio("<env:Envelope xmlns:env='e'><env:Body><env:Fault><faultcode>x</faultcode>"
+                 "<faultstring>Accesso negato</faultstring></env:Fault></env:Body></env:Envelope>"),
+         "Impossibile stabilire una connessione: Accesso negato", "vecchio", rifiutato},
+        {scambio("<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>"), interpretare, "vecchio",
+         rifiutato},
+        {scambio("<env:Envelope xmlns:env='e'><env:Body>"), connessione, "vecchio", rifiutato},
         // The service's own status, when it gave one, says what to do next.
-        {"< HTTP/1.1 401 Unauthorized\r\n", credenziali + "401" + verifica, "vecchio"},
-        {"< HTTP/1.1 403 Forbidden\r\n<html>", credenziali + "403" + verifica, "vecchio"},
-        {"< HTTP/2 503 \r\n",
+        {scambio("", 401), credenziali + "401" + verifica, "vecchio", rifiutato},
+        {scambio("<html>", 403), credenziali + "403" + verifica, "vecchio", rifiutato},
+        {scambio("", 503),
          "Il servizio INPS non \xE8 disponibile in questo momento (errore HTTP 503): riprovare "
          "pi\xF9 tardi.",
-         "vecchio"},
-        {"< HTTP/1.1 404 Not Found\r\n",
-         "Il servizio INPS ha dato una risposta inattesa (errore HTTP 404).", "vecchio"},
+         "vecchio", rifiutato},
+        {scambio("", 404), "Il servizio INPS ha dato una risposta inattesa (errore HTTP 404).",
+         "vecchio", rifiutato},
+        // The request left and no whole answer came back: the service may hold the certificate.
+        {scambio("", {}, 28), ignoto("dell'invio", "tempo di attesa scaduto", invio_ignoto),
+         "vecchio", incerto},
+        {scambio(cut, 200, 18),
+         ignoto("dell'invio", "collegamento interrotto, errore 18 di curl", invio_ignoto),
+         "vecchio", incerto},
+        {scambio("<html>", 504), ignoto("dell'invio", "errore HTTP 504", invio_ignoto), "vecchio",
+         incerto},
+        {lunga, ignoto("dell'invio", "risposta di oltre 8 MB", invio_ignoto), "vecchio", incerto},
     };
     for (const auto& c : casi) {
         verifica_risposta(
             [&](Messaggi& m, std::string& p) {
-                return interpreta_risposta_invio(traccia + c.risposta, m, p);
+                return interpreta_risposta_invio(c.risposta, m, p);
             },
-            c.risposta, c.messaggio.empty(), c.messaggio, c.protocollo);
-    }
-}
-
-TEST(RispostaInvio, LoStatoHttpEQuelloDellUltimaRispostaDellaTraccia) {
-    const struct {
-        std::string uscite;
-        std::optional<int> stato;
-    } casi[] = {
-        {traccia, 200},
-        {"> Expect: 100-continue\r\n< HTTP/1.1 100 Continue\r\n< HTTP/1.1 401 Unauthorized\n", 401},
-        {"< HTTP/2 503 \r\n<html>HTTP/1.1 200</html>", 503},
-        // Through a proxy: its own answer to the tunnel first, then the service's.
-        {"< HTTP/1.1 200 Connection established\r\n< HTTP/1.1 403 Forbidden\r\n", 403},
-        {"curl: (7) Failed to connect\r\n< HTTP/1.1 abc\r\n< HTTP/1.1 20", std::nullopt},
-    };
-    for (const auto& c : casi) {
-        EXPECT_EQ(stato_http(c.uscite), c.stato) << c.uscite;
+            c.risposta.corpo, c.esito, c.messaggio, c.protocollo);
     }
 }
 
@@ -206,12 +265,14 @@ TEST(DocumentoSoap, ElementiInOrdineDiDocumentoAQualsiasiProfondita) {
     EXPECT_EQ(p->testo_primo("r"), "34");
 }
 
-TEST(RispostaInvio, LaCopiaSuDiscoNonPortaLeCredenziali) {
-    const auto copia = senza_credenziali(traccia + "<soapenv/>");
-    EXPECT_EQ(copia.find("bWVkaWNv"), std::string::npos);
-    EXPECT_NE(copia.find("> Authorization: ***\r\n< HTTP/1.1 200 OK\r\n<soapenv/>"),
-              std::string::npos);
-    EXPECT_EQ(senza_credenziali("a\nb"), "a\nb");
+TEST(RispostaInvio, LaCopiaSuDiscoNonPortaLeCredenzialiInNessunaForma) {
+    // HTTP/1.1, then HTTP/2 as curl traces it.
+    const std::string traccia = "> POST /x HTTP/1.1\r\n> Authorization: Basic bWVkaWNvOnNl\r\n"
+                                "* [HTTP/2] [1] [authorization: Basic bWVkaWNvOnNl]\n"
+                                "> authorization: Basic bWVkaWNvOnNl\n< HTTP/2 200\n";
+    EXPECT_EQ(senza_credenziali(traccia),
+              "> POST /x HTTP/1.1\r\n> Authorization: ***\r\n* [HTTP/2] [1] [authorization: ***\n"
+              "> authorization: ***\n< HTTP/2 200\n");
 }
 
 TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
@@ -235,7 +296,7 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
     const std::string fault = "<env:Envelope xmlns:env='s'><env:Body><env:Fault><faultcode>"
                               "env:Server</faultcode><faultstring>Archivio non scrivibile"
                               "</faultstring></env:Fault></env:Body></env:Envelope>";
-    const std::string ricevuta = "HTTP/1.1 200 OK\r\n\r\n" + busta +
+    const std::string ricevuta = busta +
                                  "<ns2:ricevutaAnnullamentoOK><ns2:idAnnullamento> A-7 "
                                  "</ns2:idAnnullamento></ns2:ricevutaAnnullamentoOK>" +
                                  fine;
@@ -247,37 +308,61 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
         "<ns2:tipoErrore>104</ns2:tipoErrore></ns2:errore><ns2:errore><ns2:descrizione>"
         "perch\xC3\xA8</ns2:descrizione></ns2:errore></ns2:ricevutaAnnullamentoKO>" +
         fine;
+    using enum EsitoInvio;
     const struct {
         std::string risposta;
         std::optional<Risposta> domanda; // the doctor's answer, when a question is expected
-        bool atteso;
+        EsitoInvio atteso;
         std::string messaggio; // empty: none shown
         std::string protocollo;
+        int uscita = 0; // curl's: 7, no connection; 28, no answer in time to the request sent
     } casi[] = {
-        {ricevuta, {}, true, "", "A-7"},
-        {busta + "<RicevutaOK/>" + fine, {}, true, "", ""},
-        {ko({{"102", "Non trovato"}}), Risposta::si, true, non_trovato, "\r\nNon trovato"},
-        {ko({{"102", "Non trovato"}}), Risposta::no, false, non_trovato, "\r\nNon trovato"},
+        {ricevuta, {}, riuscito, "", "A-7"},
+        {busta + "<RicevutaOK><idAnnullamento>B-8</idAnnullamento></RicevutaOK>" + fine,
+         {},
+         riuscito,
+         "",
+         "B-8"},
+        {ko({{"1", "ricevutaAnnullamentoOK negata"}}),
+         {},
+         rifiutato,
+         motivi + "\r\nricevutaAnnullamentoOK negata",
+         "\r\nricevutaAnnullamentoOK negata"},
+        {ko({{"102", "Non trovato"}}), Risposta::si, riuscito, non_trovato, "\r\nNon trovato"},
+        {ko({{"102", "Non trovato"}}), Risposta::no, rifiutato, non_trovato, "\r\nNon trovato"},
         // With several errors the last one that asks decides the question.
-        {ko({{"105", "a"}, {"400", "b"}}), Risposta::si, true, non_trovato, "\r\na\r\nb"},
-        {ko({{"400", "a"}, {"105", "b"}}), Risposta::no, false, gia_annullato, "\r\na\r\nb"},
-        {ko({{"105", "a"}, {"101", "PIN"}}), Risposta::si, true, gia_annullato, "\r\na\r\nPIN"},
+        {ko({{"105", "a"}, {"400", "b"}}), Risposta::si, riuscito, non_trovato, "\r\na\r\nb"},
+        {ko({{"400", "a"}, {"105", "b"}}), Risposta::no, rifiutato, gia_annullato, "\r\na\r\nb"},
+        {ko({{"105", "a"}, {"101", "PIN"}}), Risposta::si, riuscito, gia_annullato, "\r\na\r\nPIN"},
         {misti,
          {},
-         false,
+         rifiutato,
          motivi + "\r\nPIN errato\r\n\r\nperch\xE8",
          "\r\nPIN errato\r\n\r\nperch\xE8"},
-        {ko({}), {}, false, motivi, ""},
-        {busta + "<aperto>" + fine, {}, false, interpretare, ""},
-        {busta + "<ns2:ricevutaAnnullamentoOK/>", {}, false, interpretare, ""}, // never closed
-        {fault, {}, false, "Impossibile stabilire una connessione: Archivio non scrivibile", ""},
-        {"<env:Envelope xmlns:env='s'><env:Body/></env:Envelope>", {}, false, interpretare, ""},
-        {"curl: (7) Failed to connect to 127.0.0.1", {}, false, connessione, ""},
+        {ko({}), {}, rifiutato, motivi, ""},
+        {busta + "<aperto>" + fine, {}, rifiutato, interpretare, ""},
+        {busta + "<ns2:ricevutaAnnullamentoOK/>", {}, rifiutato, interpretare, ""}, // never closed
+        {fault,
+         {},
+         rifiutato,
+         "Impossibile stabilire una connessione: Archivio non scrivibile",
+         ""},
+        {"<env:Envelope xmlns:env='s'><env:Body/></env:Envelope>", {}, rifiutato, interpretare, ""},
+        {"", {}, rifiutato, connessione, "", 7},
+        {"",
+         {},
+         incerto,
+         ignoto("dell'annullamento", "tempo di attesa scaduto",
+                "annullato all'INPS: prima di riprovare, verificare sul portale INPS se risulta "
+                "annullato."),
+         "",
+         28},
     };
     for (const auto& c : casi) {
         verifica_risposta(
             [&](Messaggi& m, std::string& p) {
-                return interpreta_risposta_annullamento(c.risposta, m, p);
+                return interpreta_risposta_annullamento(
+                    scambio(c.risposta, {}, c.uscita, c.uscita != 7), m, p);
             },
             c.risposta, c.atteso, c.messaggio, c.protocollo, c.domanda);
     }
