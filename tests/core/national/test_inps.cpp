@@ -70,20 +70,25 @@ TEST(TrasportoInps, RigheDiComando) {
 #ifdef _WIN32
     const std::filesystem::path p = "C:\\Program Files\\Meravo";
     const std::string s = "C:\\Program Files\\Meravo\\Sogei\\";
-    const std::string curl = "Curl", openssl = "openssl.exe";
+    const std::string curl = "Curl", openssl = "openssl.exe", l = s + "lavoro-1\\", capath;
 #else
     const std::filesystem::path p = "/opt/Meravo Studio";
     const std::string s = "/opt/Meravo Studio/Sogei/";
-    const std::string curl = "curl", openssl = "openssl";
+    const std::string curl = "curl", openssl = "openssl", l = s + "lavoro-1/";
+    const std::string capath = " --capath \"" + s + "lavoro-1\"";
 #endif
     DatiCurl d{p, false, "medico:1", "pa\\ss \"word\"\n", "https://h/x", "<a b='1'>\r\n</a>"};
-    EXPECT_EQ(riga_comando_curl(d, p / "Sogei" / "credenziali.cfg", p / "Sogei" / "richiesta.xml"),
-              "\"" + s + curl + "\" --verbose --connect-timeout 20 --max-time 120 --cacert \"" + s +
-                  "mirservice_produzione.pem\" --basic --config \"" + s +
-                  "credenziali.cfg\" --url https://h/x --data-binary \"@" + s + "richiesta.xml\"");
+    EXPECT_EQ(riga_comando_curl(d, p / "Sogei" / "lavoro-1"),
+              "\"" + s + curl +
+                  "\" -q --verbose --silent --show-error --globoff --http1.1 --proto =https "
+                  "--connect-timeout 20 --max-time 180 --max-filesize 8388608 --cacert \"" +
+                  s + "mirservice_produzione.pem\"" + capath + " --basic --config \"" + l +
+                  "credenziali.cfg\" --url https://h/x --data-binary \"@" + l +
+                  "richiesta.xml\" --output \"" + l + "risposta.xml\" --stderr \"" + l +
+                  "traccia.txt\" --write-out %{http_code}");
     EXPECT_EQ(configurazione_curl(d), "user = \"medico:1:pa\\\\ss \\\"word\\\"\\n\"\n");
     d.modo_test = true;
-    EXPECT_NE(riga_comando_curl(d, "c", "r").find("mirCa.pem\" --basic"), std::string::npos);
+    EXPECT_NE(riga_comando_curl(d, "c").find("mirCa.pem\""), std::string::npos);
     EXPECT_EQ(riga_comando_cifra(p, p / "Sogei" / "stringa.txt", p / "Sogei" / "stringa.enc"),
               "\"" + s + openssl + "\" rsautl -encrypt -in \"" + s + "stringa.txt\" -out \"" + s +
                   "stringa.enc\" -inkey \"" + s + "SanitelCF.cer\" -certin -pkcs");
@@ -92,16 +97,41 @@ TEST(TrasportoInps, RigheDiComando) {
                   "stringa.enc.b64\" -in \"" + s + "stringa.enc\"");
 }
 
-const std::string traccia = "*   Trying 127.0.0.1:8443...\r\n> POST /x HTTP/1.1\r\n"
-                            "> Authorization: Basic bWVkaWNvOnNlZ3JldGE=\r\n< HTTP/1.1 200 OK\r\n";
+TEST(TrasportoInps, CartellaDiLavoroNuovaPrivataERimossa) {
+    namespace fs = std::filesystem;
+    prova::CartellaTemporanea c;
+    c.scrivi("bersaglio", "intatto");
+    fs::path cartella;
+    {
+        const CartellaDiLavoro lavoro(c.percorso());
+        cartella = lavoro.percorso();
+        ASSERT_EQ(cartella.parent_path(), c.percorso());
+        // Whatever is at a work file's name is neither followed nor overwritten.
+        fs::copy_file(c.percorso() / "bersaglio", lavoro["presente"]);
+        EXPECT_FALSE(lavoro.scrivi("presente", "segreto"));
+#ifndef _WIN32
+        fs::create_symlink(c.percorso() / "bersaglio", lavoro["collegamento"]);
+        EXPECT_FALSE(lavoro.scrivi("collegamento", "segreto"));
+#endif
+    }
+    EXPECT_FALSE(fs::exists(cartella));
+    EXPECT_EQ(c.leggi("bersaglio"), "intatto");
+    // Where no folder can be made, the user's temporary folder takes it.
+    const CartellaDiLavoro altrove(c.percorso() / "bersaglio" / "Sogei");
+    EXPECT_EQ(altrove.percorso().parent_path(), (fs::temp_directory_path() / "").parent_path());
+}
+
 const std::string interpretare = "Impossibile interpretare il messaggio di risposta!";
 const std::string connessione = "Impossibile stabilire una connessione!";
 
+// The trace of a request that left.
+const std::string partita = "> POST /x HTTP/1.1\r\n";
+
 // An answer read by `leggi` over the protocol "vecchio", the doctor answering `domanda` when
-// asked: its result, the protocol it leaves and the one message it shows (none: empty). The
+// asked: its outcome, the protocol it leaves and the one message it shows (none: empty). The
 // service's reasons and the questions are plain text; what the module could not read warns.
-void verifica_risposta(const std::function<bool(Messaggi&, std::string&)>& leggi,
-                       const std::string& caso, bool esito, const std::string& messaggio,
+void verifica_risposta(const std::function<EsitoInvio(Messaggi&, std::string&)>& leggi,
+                       const std::string& caso, EsitoInvio esito, const std::string& messaggio,
                        const std::string& protocollo, std::optional<Risposta> domanda = {}) {
     prova::MessaggiRegistrati m;
     m.risposte = {domanda.value_or(Risposta::no)};
@@ -119,7 +149,7 @@ void verifica_risposta(const std::function<bool(Messaggi&, std::string&)>& leggi
     }
 }
 
-TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
+TEST(RispostaInvio, RicevutaErroriGuastiEsitiIgnotiERisposteIlleggibili) {
     const std::string busta = "<soapenv:Envelope xmlns:soapenv='s'><soapenv:Body>";
     const std::string fine = "</soapenv:Body></soapenv:Envelope>";
     const std::string motivi = "Impossibile stampare il certificato per i seguenti motivi:";
@@ -127,11 +157,17 @@ TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
         "Il servizio INPS ha rifiutato il nome utente o la password (errore HTTP ";
     const std::string verifica = "): verificare le credenziali INPS del medico e riprovare.";
     const struct {
-        std::string risposta, messaggio, protocollo; // no message: a receipt
+        std::string corpo, messaggio; // no message: a receipt; "Esito ...": an unknown outcome
+        std::string protocollo = "vecchio";
+        std::optional<int> stato = 200;
     } casi[] = {
-        {busta + "<esito>RicevutaOk</esito><idCertificato> 2024A123 </idCertificato>" + fine +
-             "\r\n",
+        {busta + "<r:RicevutaOk xmlns:r='r'><r:idCertificato> 2024A123 </r:idCertificato>" +
+             "</r:RicevutaOk>" + fine + "\r\n",
          "", "2024A123"},
+        // A refusal that names the receipt, a receipt without its identifier.
+        {busta + "<errore><descrizione>ricevutaOK no</descrizione></errore>" + fine,
+         motivi + "\r\nricevutaOK no", "\r\nricevutaOK no"},
+        {busta + "<ricevutaOK><idCertificato> </idCertificato></ricevutaOK>" + fine, motivi, ""},
         {busta +
              "<errore><tipoErrore>1</tipoErrore><descrizione>a</descrizione></errore>"
              "<x><errore><descrizione>b</descrizione></errore></x><errore/>" +
@@ -139,47 +175,38 @@ TEST(RispostaInvio, RicevutaErroriGuastiERisposteIlleggibili) {
          motivi + "\r\na\r\nb", "\r\na\r\nb"},
         {busta + "<errore><descrizione>perch\xC3\xA8</descrizione></errore>" + fine,
          motivi + "\r\nperch\xE8", "\r\nperch\xE8"},
-        {busta + "<non chiuso>" + fine, interpretare, "vecchio"},
-        {busta + "<ricevutaOK/>", interpretare, "vecchio"},
-        {"curl: (7) Failed to connect", connessione, "vecchio"},
+        {busta + "<non chiuso>" + fine, interpretare},
+        {busta + "<ricevutaOK/>", interpretare},
+        {"", connessione, "vecchio", {}},
         {"<env:Envelope xmlns:env='e'><env:Body><env:Fault><faultcode>x</faultcode>"
          "<faultstring>Accesso negato</faultstring></env:Fault></env:Body></env:Envelope>",
-         "Impossibile stabilire una connessione: Accesso negato", "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>", interpretare, "vecchio"},
-        {"<env:Envelope xmlns:env='e'><env:Body>", connessione, "vecchio"},
+         "Impossibile stabilire una connessione: Accesso negato"},
+        {"<env:Envelope xmlns:env='e'><env:Body/></env:Envelope>", interpretare},
+        {"<env:Envelope xmlns:env='e'><env:Body>", connessione},
         // The service's own status, when it gave one, says what to do next.
-        {"< HTTP/1.1 401 Unauthorized\r\n", credenziali + "401" + verifica, "vecchio"},
-        {"< HTTP/1.1 403 Forbidden\r\n<html>", credenziali + "403" + verifica, "vecchio"},
-        {"< HTTP/2 503 \r\n",
+        {"", credenziali + "401" + verifica, "vecchio", 401},
+        {"<html>", credenziali + "403" + verifica, "vecchio", 403},
+        {"",
          "Il servizio INPS non \xE8 disponibile in questo momento (errore HTTP 503): riprovare "
          "pi\xF9 tardi.",
-         "vecchio"},
-        {"< HTTP/1.1 404 Not Found\r\n",
-         "Il servizio INPS ha dato una risposta inattesa (errore HTTP 404).", "vecchio"},
+         "vecchio", 503},
+        {"", "Il servizio INPS ha dato una risposta inattesa (errore HTTP 404).", "vecchio", 404},
+        // A gateway's: the service behind it may have registered the certificate.
+        {"<html>",
+         "Esito dell'invio sconosciuto (errore HTTP 504): la richiesta \xE8 partita ma la risposta "
+         "del servizio INPS non \xE8 arrivata.\r\nIl certificato potrebbe essere gi\xE0 registrato "
+         "all'INPS: prima di inviarlo di nuovo, verificare sul portale INPS se risulta emesso.",
+         "vecchio", 504},
     };
     for (const auto& c : casi) {
+        const auto esito = c.messaggio.empty()                ? EsitoInvio::riuscito
+                           : c.messaggio.starts_with("Esito") ? EsitoInvio::incerto
+                                                              : EsitoInvio::rifiutato;
         verifica_risposta(
             [&](Messaggi& m, std::string& p) {
-                return interpreta_risposta_invio(traccia + c.risposta, m, p);
+                return interpreta_risposta_invio({c.corpo, partita, c.stato, 0}, m, p);
             },
-            c.risposta, c.messaggio.empty(), c.messaggio, c.protocollo);
-    }
-}
-
-TEST(RispostaInvio, LoStatoHttpEQuelloDellUltimaRispostaDellaTraccia) {
-    const struct {
-        std::string uscite;
-        std::optional<int> stato;
-    } casi[] = {
-        {traccia, 200},
-        {"> Expect: 100-continue\r\n< HTTP/1.1 100 Continue\r\n< HTTP/1.1 401 Unauthorized\n", 401},
-        {"< HTTP/2 503 \r\n<html>HTTP/1.1 200</html>", 503},
-        // Through a proxy: its own answer to the tunnel first, then the service's.
-        {"< HTTP/1.1 200 Connection established\r\n< HTTP/1.1 403 Forbidden\r\n", 403},
-        {"curl: (7) Failed to connect\r\n< HTTP/1.1 abc\r\n< HTTP/1.1 20", std::nullopt},
-    };
-    for (const auto& c : casi) {
-        EXPECT_EQ(stato_http(c.uscite), c.stato) << c.uscite;
+            c.corpo, esito, c.messaggio, c.protocollo);
     }
 }
 
@@ -206,14 +233,6 @@ TEST(DocumentoSoap, ElementiInOrdineDiDocumentoAQualsiasiProfondita) {
     EXPECT_EQ(p->testo_primo("r"), "34");
 }
 
-TEST(RispostaInvio, LaCopiaSuDiscoNonPortaLeCredenziali) {
-    const auto copia = senza_credenziali(traccia + "<soapenv/>");
-    EXPECT_EQ(copia.find("bWVkaWNv"), std::string::npos);
-    EXPECT_NE(copia.find("> Authorization: ***\r\n< HTTP/1.1 200 OK\r\n<soapenv/>"),
-              std::string::npos);
-    EXPECT_EQ(senza_credenziali("a\nb"), "a\nb");
-}
-
 TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
     const std::string busta = "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv='s'><soapenv:"
                               "Body><ns2:AnnullamentoCertificatoResponse xmlns:ns2='r'>";
@@ -235,7 +254,15 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
     const std::string fault = "<env:Envelope xmlns:env='s'><env:Body><env:Fault><faultcode>"
                               "env:Server</faultcode><faultstring>Archivio non scrivibile"
                               "</faultstring></env:Fault></env:Body></env:Envelope>";
-    const std::string ricevuta = "HTTP/1.1 200 OK\r\n\r\n" + busta +
+    const auto ricevuta_ok = [](const std::string& id) {
+        return "<RicevutaOK><idAnnullamento>" + id + "</idAnnullamento></RicevutaOK>";
+    };
+    const std::string ignoto =
+        "Esito dell'annullamento sconosciuto (tempo di attesa scaduto): la richiesta \xE8 partita "
+        "ma la risposta del servizio INPS non \xE8 arrivata.\r\nIl certificato potrebbe essere "
+        "gi\xE0 annullato all'INPS: prima di riprovare, verificare sul portale INPS se risulta "
+        "annullato.";
+    const std::string ricevuta = busta +
                                  "<ns2:ricevutaAnnullamentoOK><ns2:idAnnullamento> A-7 "
                                  "</ns2:idAnnullamento></ns2:ricevutaAnnullamentoOK>" +
                                  fine;
@@ -253,9 +280,12 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
         bool atteso;
         std::string messaggio; // empty: none shown
         std::string protocollo;
+        int uscita = 0; // curl's: 28, no answer in time to the request sent
     } casi[] = {
         {ricevuta, {}, true, "", "A-7"},
-        {busta + "<RicevutaOK/>" + fine, {}, true, "", ""},
+        {busta + ricevuta_ok("B") + fine, {}, true, "", "B"},
+        {busta + ricevuta_ok(" ") + fine, {}, false, motivi, ""},
+        {ko({{"1", "ricevutaOK"}}), {}, false, motivi + "\r\nricevutaOK", "\r\nricevutaOK"},
         {ko({{"102", "Non trovato"}}), Risposta::si, true, non_trovato, "\r\nNon trovato"},
         {ko({{"102", "Non trovato"}}), Risposta::no, false, non_trovato, "\r\nNon trovato"},
         // With several errors the last one that asks decides the question.
@@ -272,14 +302,18 @@ TEST(RispostaAnnullamento, OgniRegolaConLeSueDomandeEMessaggi) {
         {busta + "<ns2:ricevutaAnnullamentoOK/>", {}, false, interpretare, ""}, // never closed
         {fault, {}, false, "Impossibile stabilire una connessione: Archivio non scrivibile", ""},
         {"<env:Envelope xmlns:env='s'><env:Body/></env:Envelope>", {}, false, interpretare, ""},
-        {"curl: (7) Failed to connect to 127.0.0.1", {}, false, connessione, ""},
+        {"", {}, false, connessione, ""},
+        {"", {}, false, ignoto, "", 28},
     };
     for (const auto& c : casi) {
+        const auto esito = c.messaggio.starts_with("Esito") ? EsitoInvio::incerto
+                           : c.atteso                       ? EsitoInvio::riuscito
+                                                            : EsitoInvio::rifiutato;
         verifica_risposta(
             [&](Messaggi& m, std::string& p) {
-                return interpreta_risposta_annullamento(c.risposta, m, p);
+                return interpreta_risposta_annullamento({c.risposta, partita, {}, c.uscita}, m, p);
             },
-            c.risposta, c.atteso, c.messaggio, c.protocollo, c.domanda);
+            c.risposta, esito, c.messaggio, c.protocollo, c.domanda);
     }
 }
 
